@@ -1,7 +1,8 @@
 // Prints the link check's decisions for the differential test against a browser's URL parser:
-// every file given (the fuzz corpus) and a few thousand messages made from seed links by
-// inserting, deleting and doubling URL-special characters, Czech letters and digits, from a
-// fixed seed. One JSON line per opened link ({"message":…,"opened":…}), then a summary line.
+// every file given (the fuzz corpus), the messages of every --messages file (one JSON string a
+// line), and, unless --no-generated, a few thousand messages made from seed links by inserting,
+// deleting and doubling URL-special characters, letters and digits, from a fixed seed. One JSON
+// line per message ({"message":…,"opened":… or null,"utf8":…}), then a summary line.
 #include <LinkPolicy.h>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +36,26 @@ constexpr std::array seeds{
     "https://shop.example.com/cart?id=42&q=%20x#top",
     "http://localhost/",
     "https://10.0.0.1.example.com/",
+    // Names in many scripts, as pages write them (a.href forms are made from them by the test).
+    "https://ελληνικά.gr/a",
+    "https://україна.укр/",
+    "https://КИЇВ.укр/",
+    "https://ђеј.rs/",
+    "https://știință.ro/",
+    "https://việtnam.vn/",
+    "https://مثال.إختبار/",
+    "https://דוגמה.טעסט/",
+    "https://उदाहरण.परीक्षा/",
+    "https://ตัวอย่าง.ไทย/",
+    "https://ドメイン.テスト/",
+    "https://실례.테스트/",
+    "https://例子.测试/",
+    "https://İstanbul.tr/",
+    "https://sub_domain.example.com/",
+    // Characters a.href keeps raw.
+    "https://en.wikipedia.org/wiki/Ender's_Game",
+    "https://example.com/?q=\\x#it's",
+    "https://us'er:p|w@example.com/",
 };
 
 // Characters the mutations insert, each one unit (Czech letters are two bytes).
@@ -45,7 +66,8 @@ const std::vector<std::string>& alphabet()
         for (const char c : std::string(":/?#[]@!$&'()*+,;=%.-_~|^{}`<>\"\\ ")) {
             all.emplace_back(1, c);
         }
-        for (const char* letter : {"ě", "š", "č", "ř", "ž", "ý", "á", "í", "é", "ů", "ú", "ť", "ď", "ň", "Ř", "Ž"}) {
+        for (const char* letter : {"ě", "š", "č", "ř", "ž", "ý", "á", "í", "é", "ů", "ú",  "ť",  "ď",  "ň", "Ř",
+                                   "Ž", "ά", "Ї", "ї", "ș", "ệ", "ي", "ש", "क", "ไ", "ド", "실", "例", "İ"}) {
             all.emplace_back(letter);
         }
         for (char digit = '0'; digit <= '9'; ++digit) {
@@ -114,30 +136,47 @@ std::string readFile(const std::filesystem::path& file)
 int main(int argc, char** argv)
 {
     std::vector<std::string> messages;
+    bool generated = true;
     for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path given = argv[i];
-        if (std::filesystem::is_directory(given)) {
-            for (const auto& entry : std::filesystem::directory_iterator(given)) {
+        const std::string argument = argv[i];
+        if (argument == "--no-generated") {
+            generated = false;
+        } else if (argument == "--messages" && i + 1 < argc) {
+            std::ifstream in(argv[++i], std::ios::binary);
+            for (std::string line; std::getline(in, line);) {
+                messages.push_back(nlohmann::json::parse(line).get<std::string>());
+            }
+        } else if (std::filesystem::is_directory(argument)) {
+            for (const auto& entry : std::filesystem::directory_iterator(argument)) {
                 messages.push_back(readFile(entry.path()));
             }
         } else {
-            messages.push_back(readFile(given));
+            messages.push_back(readFile(argument));
         }
     }
-    std::mt19937 random(20261209U);
-    for (const char* seed : seeds) {
-        messages.push_back(wrap(seed, random));
-    }
-    for (int i = 0; i < 4000; ++i) {
-        messages.push_back(wrap(mutate(seeds[random() % seeds.size()], random), random));
+    if (generated) {
+        std::mt19937 random(20261209U);
+        for (const char* seed : seeds) {
+            messages.push_back(wrap(seed, random));
+        }
+        for (int i = 0; i < 4000; ++i) {
+            messages.push_back(wrap(mutate(seeds[random() % seeds.size()], random), random));
+        }
     }
 
     std::size_t opened = 0;
     for (const std::string& message : messages) {
-        if (const auto link = trelvik::acceptLink(message)) {
-            ++opened;
-            std::cout << nlohmann::json{{"message", message}, {"opened", *link}}.dump() << '\n';
+        const auto link = trelvik::acceptLink(message);
+        opened += link ? 1 : 0;
+        nlohmann::json line{{"message", message}, {"opened", link ? nlohmann::json(*link) : nlohmann::json()}};
+        // Messages that are not UTF-8 are shown with U+FFFD, and said to be so.
+        line["utf8"] = true;
+        try {
+            (void)line.dump();
+        } catch (const nlohmann::json::type_error&) {
+            line["utf8"] = false;
         }
+        std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }
     std::cout << nlohmann::json{{"messages", messages.size()}, {"opened", opened}}.dump() << '\n';
     return 0;
